@@ -4,6 +4,7 @@
 #include "data/Table.h"
 #include "support/PgCluster.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -78,6 +79,28 @@ private Q_SLOTS:
             other.company.refresh();
             QCOMPARE(other.company.asString("City"), QString("Mine"));
         }
+    }
+
+    void unusableServerAliasIsReported_data() {
+        QTest::addColumn<QString>("connection");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("password in the alias") << "postgresql://nerova:secret@localhost/office"
+                                               << "A password does not belong";
+        QTest::newRow("no server there") << "postgresql:///office?host=/nonexistent&port=5999"
+                                         << "Cannot connect to the";
+    }
+    void unusableServerAliasIsReported() {
+        QFETCH(QString, connection);
+        QFETCH(QString, said);
+        AppFixture f(false);
+        QFile registry(f.db.registryPath());
+        QVERIFY(registry.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        registry.write(("[NRVA2002]\nCONNECTION=" + connection + "\n").toUtf8());
+        registry.close();
+        f.prompt.buttons.enqueue(Prompt::Button::Ok);
+        f.open();
+        QVERIFY2(f.prompt.lastText().startsWith(said), qPrintable(f.prompt.lastText()));
+        QVERIFY(!f.company().isOpen());
     }
 
     void windowKeepsTheTypedTextWhenRefused() {
