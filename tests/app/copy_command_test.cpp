@@ -44,11 +44,47 @@ private Q_SLOTS:
         QCOMPARE(run({"--copy-from", office}, &said), 1); // and so does the file database
         QCOMPARE(run({"--copy-from", "OFFICE", "--replace"}, &said), 0);
         QCOMPARE(tallyDatabase(file.db()), demo);
-        QCOMPARE(run({"--copy-to", file.path("laptop")}), 0);
+        QCOMPARE(run({"--copy-to", file.path("laptop")}, &said), 0);
+        QVERIFY2(said.contains("NRVA2002company: 1 row, checksum"), qPrintable(said));
         QCOMPARE(run({"--copy-to", "OFICE"}, &said), 1);
         QVERIFY2(said.contains("neither an alias"), qPrintable(said));
         QCOMPARE(run({"--copy-to"}), 2);
         QCOMPARE(run({"--replace"}), -1);
+    }
+
+    // Each refusal names what is wrong, prints no password and leaves no folder behind.
+    void refusalsSayWhatIsWrong() {
+        TempDatabase file;
+        QFile plain(file.path("notes.txt"));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        const QString fresh = file.path("new/deeper");
+        const struct {
+            QStringList args;
+            const char* said;
+        } cases[] = {
+            {{"--copy-to", "postgresql://tester:secret@localhost:1/x"}, "does not belong"},
+            {{"--copy-to", "postgresql://localhost:1/x?sslmode=disable&password=secret"},
+             "postgresql://localhost:1/x?sslmode=disable)"},
+            {{"--copy-to", file.dataDir()}, "is the database this program works on"},
+            {{"--copy-to", "NRVA2002"}, "is the database this program works on"},
+            {{"--copy-to", plain.fileName()}, "is a file, not a folder"},
+            {{"--copy-from", fresh}, ""}, // a source without tables
+        };
+        for (const auto& c : cases) {
+            QString text;
+            QTextStream out(&text);
+            QTextStream err(&text);
+            QCOMPARE(runCopyCommand(QStringList{"nerova2002"} + c.args, file.registryPath(),
+                                    file.dataDir(), out, err),
+                     1);
+            const bool beforeCopying = *c.said != 0;
+            QVERIFY2(text.contains(QLatin1String(c.said)) && !text.contains("secret") &&
+                         !(beforeCopying && text.contains("Copying")) &&
+                         !text.contains("another copy"),
+                     qPrintable(text));
+        }
+        QVERIFY(!QFileInfo::exists(file.path("new")));
     }
 };
 
